@@ -12,12 +12,6 @@ namespace relatix {
 
 namespace {
 
-std::optional<double> engineNumber(std::string_view word) {
-    if (word == "-inf" || word == "-Inf" || word == "-INF")
-        return -std::numeric_limits<double>::infinity();
-    return parseDecimal(word);
-}
-
 // Reads one chromosome's block of n families; fails with the reason when the
 // block or a family's value is not there.
 Status readChromosome(EngineOutputCursor& cursor, size_t n, int chromosome,
@@ -48,21 +42,7 @@ Status readChromosome(EngineOutputCursor& cursor, size_t n, int chromosome,
         cursor.readWord();  // the separator
         const std::string_view numberWord = cursor.readWord();
         cursor.skipRestOfLine();
-        const std::optional<double> value = engineNumber(numberWord);
-        if (!reason.empty()) {
-            values[p] = meansInconsistent(reason)
-                            ? LogLikelihood(-std::numeric_limits<double>::infinity())
-                            : LogLikelihood::missing(reason);
-        } else if (!value) {
-            values[p] = LogLikelihood::missing("the linkage program printed '" +
-                                               std::string(numberWord) + "'");
-        } else if (*value > 0) {
-            values[p] =
-                LogLikelihood::missing("the linkage program printed a positive log-likelihood (" +
-                                       std::string(numberWord) + ")");
-        } else {
-            values[p] = *value;
-        }
+        values[p] = familyValue(reason, numberWord);
     }
     return {};
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/log_likelihood.h"
+
 namespace relatix {
 
 class EngineOutputCursor {
@@ -83,6 +85,16 @@ inline std::string skipReason(std::string_view rest) {
 inline bool meansInconsistent(const std::string& reason) {
     return reason.find(": inconsistent") != std::string::npos;
 }
+
+// The number the engine printed: a finite decimal, or "-inf" / "inf".
+std::optional<double> engineNumber(std::string_view word);
+
+// The value of one family from its block: the reason of a skipped family's
+// "Skipping" line (empty when there was none) and the word the engine printed
+// after "lnLikelihood =". An inconsistent family has likelihood 0; any other
+// skipped family, a word that is no number and a positive log-likelihood are
+// missing values with the reason.
+LogLikelihood familyValue(const std::string& skipReason, std::string_view numberWord);
 
 // The whole content of a file, or nothing when it cannot be opened.
 std::optional<std::string> readWholeFile(const std::string& path);

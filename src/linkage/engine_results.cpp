@@ -13,17 +13,6 @@
 
 namespace relatix {
 
-namespace {
-
-// The number the engine printed: a finite decimal, or "-inf" / "inf".
-std::optional<double> engineNumber(std::string_view word) {
-    if (word == "-inf" || word == "-Inf" || word == "-INF")
-        return -std::numeric_limits<double>::infinity();
-    return parseDecimal(word);
-}
-
-}  // namespace
-
 Status readFamilyLikelihoods(std::string_view text, int n, LogLikelihoods& target, TraceFile* trace,
                              const std::string& tracePrefix) {
     const size_t count = static_cast<size_t>(std::max(n, 0));
@@ -64,22 +53,8 @@ Status readFamilyLikelihoods(std::string_view text, int n, LogLikelihoods& targe
             return incomplete("the linkage program's output is cut in the value of family " +
                               std::to_string(family + 1));
         cursor.skipRestOfLine();
-        const std::optional<double> value = engineNumber(numberWord);
         if (trace) *trace << tracePrefix << std::string(numberWord) << "\n";
-        if (!reason.empty()) {
-            target[family] = meansInconsistent(reason)
-                                 ? LogLikelihood(-std::numeric_limits<double>::infinity())
-                                 : LogLikelihood::missing(reason);
-        } else if (!value) {
-            target[family] = LogLikelihood::missing("the linkage program printed '" +
-                                                    std::string(numberWord) + "'");
-        } else if (*value > 0) {
-            target[family] =
-                LogLikelihood::missing("the linkage program printed a positive log-likelihood (" +
-                                       std::string(numberWord) + ")");
-        } else {
-            target[family] = *value;
-        }
+        target[family] = familyValue(reason, numberWord);
     }
     return {};
 }

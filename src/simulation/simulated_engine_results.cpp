@@ -105,16 +105,7 @@ bool readSimulatedBlocks(std::string_view text, int n, int k, SimulatedDataSets&
             const std::string_view numberWord = cursor.readWord();
             if (numberWord.empty() || !cursor.lineEnded()) return false;  // cut output
             cursor.skipRestOfLine();
-            const std::optional<double> value = parseDecimal(numberWord);
-            if (!reason.empty())
-                target[b][i] = meansInconsistent(reason)
-                                   ? LogLikelihood(-std::numeric_limits<double>::infinity())
-                                   : LogLikelihood::missing(reason);
-            else if (value && *value <= 0)
-                target[b][i] = *value;
-            else
-                target[b][i] = LogLikelihood::missing("the linkage program printed '" +
-                                                      std::string(numberWord) + "'");
+            target[b][i] = familyValue(reason, numberWord);
         }
     }
     return true;

@@ -241,6 +241,19 @@ TEST_F(QuickAnalysis, skippedFamiliesAndMissingOutputGiveNaNeverZero) {
     EXPECT_NEAR(*both.lr[0][1] * *both.lr[1][0], 1.0, 1e-12);
     EXPECT_NEAR(*both.lr[0][1], std::exp(16.5), 1e-3);
     EXPECT_EQ(quickPosteriorText(both.posterior[0]), ">0.999999");
+
+    // The engine's words read as in the calculation: "-inf" is likelihood 0, a
+    // positive or unreadable value is missing with its reason.
+    const QuickResults words = readQuickResults(
+        quickCase, std::string("Family 1\nlnLikelihood = -inf\nFamily 2\nlnLikelihood = 3.5\n"
+                               "Family 1\nlnLikelihood = nan\nFamily 2\nlnLikelihood = -2\n"));
+    const std::string wordsReport = quickReportResults(quickCase, words);
+    EXPECT_NE(wordsReport.find("Pedigree 1: -inf"), std::string::npos) << wordsReport;
+    EXPECT_NE(wordsReport.find("Pedigree 2: NA (the linkage program printed a positive "
+                               "log-likelihood (3.5))"),
+              std::string::npos);
+    EXPECT_NE(wordsReport.find("Pedigree 1: NA (the linkage program printed 'nan')"),
+              std::string::npos);
 }
 
 TEST_F(QuickAnalysis, reportKeepsItsFixedWidthLayout) {
