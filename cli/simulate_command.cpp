@@ -22,6 +22,7 @@
 #include "simulation/simulated_engine_results.h"
 #include "simulation/simulation_run.h"
 #include "simulation/simulation_statistics.h"
+#include "statistics_table.h"
 
 namespace relatix::cli {
 
@@ -112,20 +113,6 @@ bool parse(const std::vector<std::string>& args, Arguments& parsed, std::ostream
     return true;
 }
 
-std::optional<double> known(double v, bool available) {
-    if (!available || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
-nlohmann::json json(const std::optional<double>& v) {
-    if (!v) return nullptr;
-    return *v;
-}
-
-std::string text(const std::optional<double>& v) {
-    return v ? formatGeneral(*v, 6) : std::string("NA");
-}
-
 struct Method {
     const char* name;
     const SimulatedDataSets* sets;
@@ -203,48 +190,17 @@ int runSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
     } else {
         out << "# seed " << seed << ", " << n << " simulations, LR = L(" << numerator + 1 << ")/L("
             << scale + 1 << ")\n";
-        out << "method\tTrue\tHypothesis\tmedian\tmean\tminimum\tmaximum\tq5%\tq1%\tLR=0\tNA\t"
-               "P(LR>1000)\tP(LR>10000)\tP(LR>100000)\n";
+        writeStatisticsHeading(out, "Hypothesis");
     }
     for (const Method& method : methods) {
         nlohmann::json rows = nlohmann::json::array();
         for (int t = 0; t < k; ++t) {
             const SimulationStatistics s = simulationStatistics(*method.sets, t, scale);
-            // Fewer than ten usable ratios give no median, mean or fractions.
-            const bool enough = s.ratioCount >= kMinimumRatios;
-            const bool any = s.ratioCount > 0;
-            const std::optional<double> values[] = {known(s.median, enough),
-                                                    known(s.mean, enough),
-                                                    known(s.minimum, any),
-                                                    known(s.maximum, any),
-                                                    known(s.quantile5, s.ratioCount >= 21),
-                                                    known(s.quantile1, s.ratioCount >= 101),
-                                                    known(s.above1000, enough),
-                                                    known(s.above10000, enough),
-                                                    known(s.above100000, enough)};
             const std::string& name = names[static_cast<size_t>(t)];
-            if (parsed.json) {
-                rows.push_back({{"true", t + 1},
-                                {"name", name},
-                                {"ratios", s.ratioCount},
-                                {"median", json(values[0])},
-                                {"mean", json(values[1])},
-                                {"minimum", json(values[2])},
-                                {"maximum", json(values[3])},
-                                {"quantile5", json(values[4])},
-                                {"quantile1", json(values[5])},
-                                {"zeroCount", s.zeroCount},
-                                {"notAvailableCount", s.notAvailableCount},
-                                {"pAbove1000", json(values[6])},
-                                {"pAbove10000", json(values[7])},
-                                {"pAbove100000", json(values[8])}});
-            } else {
-                out << method.name << '\t' << t + 1 << '\t' << name;
-                for (int v = 0; v < 6; ++v) out << '\t' << text(values[v]);
-                out << '\t' << s.zeroCount << '\t' << s.notAvailableCount;
-                for (int v = 6; v < 9; ++v) out << '\t' << text(values[v]);
-                out << '\n';
-            }
+            if (parsed.json)
+                rows.push_back(statisticsJson(t + 1, name, s));
+            else
+                writeStatisticsRow(out, method.name, t + 1, name, s);
         }
         if (parsed.json) document["methods"][method.name] = rows;
     }

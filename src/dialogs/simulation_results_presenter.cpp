@@ -66,9 +66,15 @@ void SimulationResultsPresenter::refresh() {
     const std::vector<std::string> names = scaleOptions();
     for (int t = 0; t < static_cast<int>(names.size()); ++t) {
         const SimulationStatistics s = simulationStatistics(sets, t, scale_);
-        rows_.push_back({names[static_cast<size_t>(t)], formatGeneral(s.median, 2),
-                         formatGeneral(s.mean, 2), formatFixed(s.above1000, 6),
-                         formatFixed(s.above10000, 6), formatFixed(s.above100000, 6)});
+        // The window has always shown -1 for a statistic too few ratios give.
+        const auto general = [](const std::optional<double>& v) {
+            return formatGeneral(v.value_or(-1.0), 2);
+        };
+        const auto fixed = [](const std::optional<double>& v) {
+            return formatFixed(v.value_or(-1.0), 6);
+        };
+        rows_.push_back({names[static_cast<size_t>(t)], general(s.median), general(s.mean),
+                         fixed(s.above1000), fixed(s.above10000), fixed(s.above100000)});
     }
 }
 

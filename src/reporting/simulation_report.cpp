@@ -51,22 +51,16 @@ void likelihoodRatioTable(ReportWriter& report, const std::string& heading,
         // sets drawn with hypothesis i true: the scale pedigree is m.
         const int m = i != 1 ? i : j;
         const SimulationStatistics s = simulationStatistics(sets, i - 1, m - 1);
-        const bool enough = s.ratioCount >= kMinimumRatios;
-        const bool any = s.ratioCount > 0;
-        auto value = [](double v, bool known) {
-            return known && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
-        };
-        report.row(
-            {{1500, {"Pedigree " + std::to_string(i)}},
-             {3000, {"Pedigree " + std::to_string(j)}},
-             {4000, {decimals(value(s.median, enough)) + "/" + decimals(value(s.mean, enough))}},
-             {5000, {decimals(value(s.maximum, any))}},
-             {6000, {decimals(value(s.minimum, any))}},
-             {7000, {decimals(value(s.quantile5, s.ratioCount >= 21))}},
-             {8000, {decimals(value(s.quantile1, s.ratioCount >= 101))}},
-             {8750, {std::to_string(s.zeroCount)}},
-             {9250, {std::to_string(s.notAvailableCount)}}},
-            kBodySize);
+        report.row({{1500, {"Pedigree " + std::to_string(i)}},
+                    {3000, {"Pedigree " + std::to_string(j)}},
+                    {4000, {decimals(s.median) + "/" + decimals(s.mean)}},
+                    {5000, {decimals(s.maximum)}},
+                    {6000, {decimals(s.minimum)}},
+                    {7000, {decimals(s.quantile5)}},
+                    {8000, {decimals(s.quantile1)}},
+                    {8750, {std::to_string(s.zeroCount)}},
+                    {9250, {std::to_string(s.notAvailableCount)}}},
+                   kBodySize);
     });
 }
 

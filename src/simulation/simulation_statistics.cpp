@@ -5,6 +5,14 @@
 
 namespace relatix {
 
+namespace {
+
+std::optional<double> finite(double value) {
+    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+}  // namespace
+
 SimulationStatistics simulationStatistics(const SimulatedDataSets& sets, int t, int c) {
     SimulationStatistics out;
     if (sets.empty() || sets.front().empty()) return out;
@@ -15,6 +23,7 @@ SimulationStatistics simulationStatistics(const SimulatedDataSets& sets, int t, 
 
     std::vector<double> ratios;
     double sum = 0.0;
+    double minimum = 0.0, maximum = 0.0;
     for (size_t j = 0; j < n; ++j) {
         const LogLikelihoods& w = sets[static_cast<size_t>(t) + j * k];
         if (w.size() < k) {
@@ -37,14 +46,17 @@ SimulationStatistics simulationStatistics(const SimulatedDataSets& sets, int t, 
         const double ratio = std::exp(*numerator - *scale);
         sum += ratio;
         ratios.push_back(ratio);
-        out.maximum = std::max(out.maximum, ratio);
-        out.minimum = std::min(out.minimum, ratio);
+        minimum = ratios.size() == 1 ? ratio : std::min(minimum, ratio);
+        maximum = ratios.size() == 1 ? ratio : std::max(maximum, ratio);
     }
     const size_t count = ratios.size();
     out.ratioCount = static_cast<int>(count);
+    if (count == 0) return out;
+    out.minimum = finite(minimum);
+    out.maximum = finite(maximum);
     if (count < static_cast<size_t>(kMinimumRatios)) return out;
 
-    out.mean = sum / static_cast<double>(count);
+    out.mean = finite(sum / static_cast<double>(count));
     auto fraction = [&](double limit) {
         return static_cast<double>(std::count_if(ratios.begin(), ratios.end(),
                                                  [limit](double r) { return r > limit; })) /
@@ -54,10 +66,13 @@ SimulationStatistics simulationStatistics(const SimulatedDataSets& sets, int t, 
     out.above10000 = fraction(10000.0);
     out.above100000 = fraction(100000.0);
     std::sort(ratios.begin(), ratios.end());
-    out.median =
-        count % 2 == 1 ? ratios[count / 2] : (ratios[count / 2 - 1] + ratios[count / 2]) / 2.0;
-    if (count >= 21) out.quantile5 = ratios[count / 20 - 1];    // position floor(0.05 L)
-    if (count >= 101) out.quantile1 = ratios[count / 100 - 1];  // position floor(0.01 L)
+    out.median = finite(count % 2 == 1 ? ratios[count / 2]
+                                       : (ratios[count / 2 - 1] + ratios[count / 2]) / 2.0);
+    // Positions floor(0.05 L) and floor(0.01 L).
+    if (count >= static_cast<size_t>(kMinimumRatiosQuantile5))
+        out.quantile5 = finite(ratios[count / 20 - 1]);
+    if (count >= static_cast<size_t>(kMinimumRatiosQuantile1))
+        out.quantile1 = finite(ratios[count / 100 - 1]);
     return out;
 }
 

@@ -2,29 +2,34 @@
 // scale pedigree: median, mean, extremes, low quantiles and exceedance fractions.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "core/log_likelihood.h"
 
 namespace relatix {
 
+// The counts of usable ratios below which a statistic is not given.
+inline constexpr int kMinimumRatios = 10;            // median, mean and fractions
+inline constexpr int kMinimumRatiosQuantile5 = 21;   // the 5 % quantile
+inline constexpr int kMinimumRatiosQuantile1 = 101;  // the 1 % quantile
+
+// Every value is nothing when too few ratios were collected for it (or when it
+// overflows to infinity); the counts are always known.
 struct SimulationStatistics {
-    double median = -1.0;
-    double mean = -1.0;
-    double minimum = 1e11;  // stays so when no ratio was collected
-    double maximum = 0.0;
-    double quantile5 = 0.0;     // 0 with fewer than 21 ratios
-    double quantile1 = 0.0;     // 0 with fewer than 101 ratios
-    int zeroCount = 0;          // data sets impossible under the numerator: LR 0
-    int notAvailableCount = 0;  // data sets without a value for the scale, numerator or t
-    double above1000 = -1.0;    // fraction of ratios strictly above 1000
-    double above10000 = -1.0;
-    double above100000 = -1.0;
+    std::optional<double> median;
+    std::optional<double> mean;
+    std::optional<double> minimum;  // with at least one ratio
+    std::optional<double> maximum;
+    std::optional<double> quantile5;
+    std::optional<double> quantile1;
+    int zeroCount = 0;                // data sets impossible under the numerator: LR 0
+    int notAvailableCount = 0;        // data sets without a value for the scale, numerator or t
+    std::optional<double> above1000;  // fraction of ratios strictly above 1000
+    std::optional<double> above10000;
+    std::optional<double> above100000;
     int ratioCount = 0;  // usable ratios
 };
-
-// Fewer usable ratios than this leave median, mean and fractions at -1.
-inline constexpr int kMinimumRatios = 10;
 
 // The ratios L(h)/L(c) over the data sets drawn under true pedigree t (0-based),
 // where sets holds k log-likelihoods per data set, data set s*k + t from

@@ -31,38 +31,41 @@ std::vector<double> oneTo(int n) {
 
 TEST(SimulationStatistics, medianMeanQuantilesAndFractions) {
     const SimulationStatistics nine = simulationStatistics(withRatios(oneTo(9)), 0, 0);
-    EXPECT_EQ(nine.median, -1.0);
-    EXPECT_EQ(nine.mean, -1.0);
-    EXPECT_EQ(nine.above1000, -1.0);
-    EXPECT_NEAR(nine.maximum, 9.0, 1e-9);
+    EXPECT_FALSE(nine.median);
+    EXPECT_FALSE(nine.mean);
+    EXPECT_FALSE(nine.above1000);
+    EXPECT_NEAR(*nine.maximum, 9.0, 1e-9);
 
     const SimulationStatistics ten = simulationStatistics(withRatios(oneTo(10)), 0, 0);
-    EXPECT_NEAR(ten.median, 5.5, 1e-9);  // the mean of the 5th and 6th smallest
-    EXPECT_NEAR(ten.mean, 5.5, 1e-9);
-    EXPECT_NEAR(ten.minimum, 1.0, 1e-9);
-    EXPECT_NEAR(simulationStatistics(withRatios(oneTo(11)), 0, 0).median, 6.0, 1e-9);
+    EXPECT_NEAR(*ten.median, 5.5, 1e-9);  // the mean of the 5th and 6th smallest
+    EXPECT_NEAR(*ten.mean, 5.5, 1e-9);
+    EXPECT_NEAR(*ten.minimum, 1.0, 1e-9);
+    // Strong evidence: every ratio above 1e11 still gives the true minimum.
+    EXPECT_NEAR(*simulationStatistics(withRatios({2e11, 3e11}), 0, 0).minimum, 2e11, 1e3);
+    EXPECT_FALSE(simulationStatistics(withRatios({}), 0, 0).minimum);
+    EXPECT_NEAR(*simulationStatistics(withRatios(oneTo(11)), 0, 0).median, 6.0, 1e-9);
 
-    EXPECT_EQ(simulationStatistics(withRatios(oneTo(20)), 0, 0).quantile5, 0.0);
-    EXPECT_NEAR(simulationStatistics(withRatios(oneTo(21)), 0, 0).quantile5, 1.0, 1e-9);
-    EXPECT_NEAR(simulationStatistics(withRatios(oneTo(40)), 0, 0).quantile5, 2.0, 1e-9);
-    EXPECT_EQ(simulationStatistics(withRatios(oneTo(100)), 0, 0).quantile1, 0.0);
-    EXPECT_NEAR(simulationStatistics(withRatios(oneTo(101)), 0, 0).quantile1, 1.0, 1e-9);
+    EXPECT_FALSE(simulationStatistics(withRatios(oneTo(20)), 0, 0).quantile5);
+    EXPECT_NEAR(*simulationStatistics(withRatios(oneTo(21)), 0, 0).quantile5, 1.0, 1e-9);
+    EXPECT_NEAR(*simulationStatistics(withRatios(oneTo(40)), 0, 0).quantile5, 2.0, 1e-9);
+    EXPECT_FALSE(simulationStatistics(withRatios(oneTo(100)), 0, 0).quantile1);
+    EXPECT_NEAR(*simulationStatistics(withRatios(oneTo(101)), 0, 0).quantile1, 1.0, 1e-9);
 
     std::vector<double> ratios(10, 1000.0);  // exactly 1000 does not count
     ratios[0] = 1000.5;
     ratios[1] = 20000.0;
     ratios[2] = 200000.0;
     const SimulationStatistics f = simulationStatistics(withRatios(ratios), 0, 0);
-    EXPECT_NEAR(f.above1000, 0.3, 1e-12);
-    EXPECT_NEAR(f.above10000, 0.2, 1e-12);
-    EXPECT_NEAR(f.above100000, 0.1, 1e-12);
+    EXPECT_NEAR(*f.above1000, 0.3, 1e-12);
+    EXPECT_NEAR(*f.above10000, 0.2, 1e-12);
+    EXPECT_NEAR(*f.above100000, 0.1, 1e-12);
 }
 
 TEST(SimulationStatistics, scaleChoiceAndValuesThatAreNotAvailable) {
     // Scale 1 turns the ratio around.
     const auto sets = withRatios({2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
-    EXPECT_NEAR(simulationStatistics(sets, 1, 0).median, 2.0, 1e-9);
-    EXPECT_NEAR(simulationStatistics(sets, 1, 1).median, 0.5, 1e-9);
+    EXPECT_NEAR(*simulationStatistics(sets, 1, 0).median, 2.0, 1e-9);
+    EXPECT_NEAR(*simulationStatistics(sets, 1, 1).median, 0.5, 1e-9);
 
     // Three hypotheses, true pedigree 2, scale 0: a missing value is not available,
     // never exp(0 - scale); an impossible numerator or true value is LR 0; ln L = 0
@@ -86,7 +89,7 @@ TEST(SimulationStatistics, scaleChoiceAndValuesThatAreNotAvailable) {
     EXPECT_EQ(s.notAvailableCount, 3);
     EXPECT_EQ(s.zeroCount, 2);
     EXPECT_EQ(s.ratioCount, 2);
-    EXPECT_NEAR(s.maximum, std::exp(-1.0), 1e-12);
+    EXPECT_NEAR(*s.maximum, std::exp(-1.0), 1e-12);
 
     // Nothing at all, or a scale that is not a hypothesis: nothing is counted.
     EXPECT_EQ(simulationStatistics({}, 0, 0).ratioCount, 0);
